@@ -1,0 +1,107 @@
+#include "engine/audio/SimpleAudioEngine.h"
+
+#include "engine/base/File.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+constexpr wchar_t playFromStart[] = L"play music from 0 notify";
+
+} // namespace
+
+SimpleAudioEngine* SimpleAudioEngine::getInstance()
+{
+    static auto* instance = new SimpleAudioEngine;
+    return instance;
+}
+
+void SimpleAudioEngine::end()
+{
+    SimpleAudioEngine* audio = getInstance();
+    audio->stopBackgroundMusic();
+    if (audio->_notifiedWindow)
+        DestroyWindow(std::exchange(audio->_notifiedWindow, nullptr));
+}
+
+bool SimpleAudioEngine::playBackgroundMusic(const std::string& fileName, bool loop)
+{
+    stopBackgroundMusic();
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
+    if (path.empty()) {
+        log("Cannot play the music %s: there is no such file", fileName.c_str());
+        return false;
+    }
+
+    // MCI cannot repeat a WAV file by itself. It tells a window when the track is over.
+    if (!_notifiedWindow) {
+        _notifiedWindow =
+            CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        SetWindowLongPtrW(_notifiedWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(onMessage));
+    }
+
+    std::wstring nativePath = toWide(absolutePath(path));
+    std::ranges::replace(nativePath, L'/', L'\\');
+    _track = fileName;
+    _loop = loop;
+    _open = send(L"open \"" + nativePath + L"\" alias music");
+    if (_open && !send(playFromStart))
+        stopBackgroundMusic();
+    return _open;
+}
+
+void SimpleAudioEngine::pauseBackgroundMusic()
+{
+    if (isBackgroundMusicPlaying())
+        send(L"pause music");
+}
+
+void SimpleAudioEngine::resumeBackgroundMusic()
+{
+    if (getMode() == L"paused")
+        send(L"resume music");
+}
+
+void SimpleAudioEngine::stopBackgroundMusic()
+{
+    if (std::exchange(_open, false))
+        send(L"close music");
+}
+
+LRESULT SimpleAudioEngine::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    SimpleAudioEngine* audio = getInstance();
+    // The notice may be about an earlier track, so the device's own state decides.
+    if (message == MM_MCINOTIFY && wParam == MCI_NOTIFY_SUCCESSFUL && audio->getMode() == L"stopped") {
+        if (!audio->_loop || !audio->send(playFromStart))
+            audio->stopBackgroundMusic();
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool SimpleAudioEngine::send(const std::wstring& command)
+{
+    const MCIERROR error = mciSendStringW(command.c_str(), nullptr, 0, _notifiedWindow);
+    if (error != 0) {
+        wchar_t reason[MAXERRORLENGTH] = {};
+        mciGetErrorStringW(error, reason, std::size(reason));
+        log("Cannot play the music %s: %s", _track.c_str(), toUtf8(reason).c_str());
+    }
+    return error == 0;
+}
+
+std::wstring SimpleAudioEngine::getMode() const
+{
+    wchar_t mode[32] = {};
+    if (_open)
+        mciSendStringW(L"status music mode", mode, std::size(mode), nullptr);
+    return mode;
+}
+
+} // namespace engine
