@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/base/File.h"
+
+#include <string>
+#include <string_view>
+
+/// Writes a file so that its old contents stay until the new ones are complete. The bytes go to a
+/// staging file in the resource root, which `commit` puts in the target's place and the destructor
+/// otherwise deletes. After the first failure, which is logged, every operation returns false.
+class StagedFile {
+public:
+    /// Each has one staging file and writes one file at a time, so a killed process leaves at most two.
+    enum class Writer { Push, Store };
+
+    StagedFile(std::string targetPath, Writer writer);
+    StagedFile(const StagedFile&) = delete;
+    ~StagedFile();
+
+    bool isOpen() const { return _file != nullptr; }
+    bool write(std::string_view bytes);
+    /// True only when the target now holds every byte that was written.
+    bool commit();
+
+    /// Deletes what a killed process left behind.
+    static void removeLeftovers();
+    /// A client's file of such a name would be lost.
+    static bool isStagingName(std::string_view fileName);
+
+private:
+    bool overwriteTarget();
+    bool fail(const char* operation, const std::string& reason);
+
+    std::string _targetPath;
+    std::string _stagingPath; ///< Empty when there is nothing of ours to delete.
+    engine::File _file;
+};
