@@ -1,13 +1,12 @@
 #include "engine/audio/SimpleAudioEngine.h"
 
-#include "engine/base/File.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 
 #include <mmsystem.h>
 
-#include <algorithm>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -34,8 +33,9 @@ bool SimpleAudioEngine::playBackgroundMusic(const std::string& fileName, bool lo
 {
     stopBackgroundMusic();
     const std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
-    if (path.empty()) {
-        log("Cannot play the music %s: there is no such file", fileName.c_str());
+    if (path.empty() || waveOutGetNumDevs() == 0) { // Without a device MCI would accept every command.
+        log("Cannot play the music %s: there is no %s", fileName.c_str(),
+            path.empty() ? "such file" : "sound device");
         return false;
     }
 
@@ -46,12 +46,10 @@ bool SimpleAudioEngine::playBackgroundMusic(const std::string& fileName, bool lo
         SetWindowLongPtrW(_notifiedWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(onMessage));
     }
 
-    std::wstring nativePath = toWide(absolutePath(path));
-    std::ranges::replace(nativePath, L'/', L'\\');
     _track = fileName;
     _loop = loop;
-    _open = send(L"open \"" + nativePath + L"\" alias music");
-    if (_open && !send(playFromStart))
+    _open = copyTrack(path) && send(L"open \"" + _copy + L"\" alias music");
+    if (!_open || !send(playFromStart))
         stopBackgroundMusic();
     return _open;
 }
@@ -72,11 +70,32 @@ void SimpleAudioEngine::stopBackgroundMusic()
 {
     if (std::exchange(_open, false))
         send(L"close music");
+    if (!_copy.empty())
+        DeleteFileW(std::exchange(_copy, {}).c_str());
+}
+
+// MCI locks the file that it plays, and the developer must be able to replace the game's own.
+// The copy always has the same name, so killed processes leave no more than one.
+bool SimpleAudioEngine::copyTrack(const std::string& path)
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(std::size(folder), folder);
+    const std::filesystem::path original = toWide(path);
+    const std::wstring copy = folder + (L"brindlemoor-music" + original.extension().wstring());
+    if (!CopyFileW(original.c_str(), copy.c_str(), FALSE)) {
+        log("Cannot play the music %s: %s", _track.c_str(), systemErrorText(GetLastError()).c_str());
+        return false;
+    }
+    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL); // The original may be read-only.
+    _copy = copy;
+    return true;
 }
 
 LRESULT SimpleAudioEngine::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     SimpleAudioEngine* audio = getInstance();
+    if (message == MM_MCINOTIFY && wParam == MCI_NOTIFY_FAILURE)
+        log("Cannot play the music %s: the sound device failed", audio->_track.c_str());
     // The notice may be about an earlier track, so the device's own state decides.
     if (message == MM_MCINOTIFY && wParam == MCI_NOTIFY_SUCCESSFUL && audio->getMode() == L"stopped") {
         if (!audio->_loop || !audio->send(playFromStart))

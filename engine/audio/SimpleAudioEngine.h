@@ -26,10 +26,12 @@ private:
     SimpleAudioEngine() = default;
 
     static LRESULT CALLBACK onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool copyTrack(const std::string& path);
     bool send(const std::wstring& command);
     std::wstring getMode() const;
 
     std::string _track;
+    std::wstring _copy; ///< The temporary file that MCI plays.
     bool _open = false;
     bool _loop = false;
     HWND _notifiedWindow = nullptr;
