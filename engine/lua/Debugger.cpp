@@ -160,7 +160,7 @@ void Debugger::turnOn(lua_State* L)
     }
 
     turnCompilerOff(L);
-    lua_sethook(L, hook, LUA_MASKLINE, 0); // LuaJIT has one hook for all coroutines.
+    lua_sethook(L, hook, LUA_MASKLINE | LUA_MASKCALL, 0); // LuaJIT has one hook for all coroutines.
     State off = State::Off;
     _state.compare_exchange_strong(off, State::Running);
 }
@@ -168,7 +168,9 @@ void Debugger::turnOn(lua_State* L)
 void Debugger::hook(lua_State* L, lua_Debug* event)
 {
     Debugger* debugger = getInstance();
-    if (!debugger->_closing && debugger->shouldStop(L, event))
+    if (event->event == LUA_HOOKCALL)
+        debugger->forgetLinesLeft(L);
+    else if (!debugger->_closing && debugger->shouldStop(L, event))
         debugger->stop(L, event);
     // On every line until the script has unwound, however many errors it catches.
     if (debugger->_closing)
@@ -186,6 +188,26 @@ bool Debugger::shouldStop(lua_State* L, lua_Debug* event)
     lua_getinfo(L, "S", event);
     const char* file = fileOf(*event);
     return file && (stepped || _breakpoints.contains(file, line));
+}
+
+void Debugger::noteLinesUnderWay(lua_State* L)
+{
+    std::erase_if(_linesUnderWay, [&](const LineUnderWay& underWay) { return underWay.thread == L; });
+    const int innermost = depthOf(L);
+    for (int depth = 1; depth <= innermost; ++depth) {
+        lua_Debug frame;
+        lua_getstack(L, innermost - depth, &frame);
+        lua_getinfo(L, "l", &frame);
+        _linesUnderWay.push_back({L, depth, frame.currentline, depth < innermost});
+    }
+}
+
+/// A function begins, so whatever ran at its depth or below is over, even if an error ended it unseen.
+void Debugger::forgetLinesLeft(lua_State* L)
+{
+    std::erase_if(_linesUnderWay, [&](const LineUnderWay& underWay) {
+        return underWay.thread == L && !isDeeperThan(L, underWay.depth);
+    });
 }
 
 /// LuaJIT reports a line again when a call on it returns, which must not count as reaching it anew.
@@ -219,7 +241,7 @@ bool Debugger::hasFinishedStep(lua_State* L) const
 
 void Debugger::stop(lua_State* L, lua_Debug* event)
 {
-    _linesUnderWay.push_back({L, depthOf(L), event->currentline});
+    noteLinesUnderWay(L);
     _state = State::Stopped;
     const std::string place = describePlace(*event);
     log("Debugger: stopped at %s", place.c_str());

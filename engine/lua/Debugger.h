@@ -35,7 +35,7 @@ private:
         Console::Hold hold;
     };
 
-    /// A line at which the game has stopped and which may not be finished yet.
+    /// A line that was on the stack at a stop and may not be finished yet.
     struct LineUnderWay {
         lua_State* thread; ///< Only compared: the coroutine may be gone.
         int depth;
@@ -53,6 +53,8 @@ private:
     void turnOn(lua_State* L);
     static void hook(lua_State* L, lua_Debug* event);
     bool shouldStop(lua_State* L, lua_Debug* event);
+    void noteLinesUnderWay(lua_State* L);
+    void forgetLinesLeft(lua_State* L);
     bool isReturnToLine(lua_State* L, int line);
     bool hasFinishedStep(lua_State* L) const;
     void stop(lua_State* L, lua_Debug* event);

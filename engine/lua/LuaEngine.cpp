@@ -7,6 +7,9 @@
 namespace engine {
 namespace {
 
+/// The collector does not see the textures that a module's previous run leaves behind.
+constexpr int reloadWeightKilobytes = 1024;
+
 using Body = std::function<void(lua_State*)>;
 
 int runBody(lua_State* L)
@@ -172,10 +175,16 @@ int LuaEngine::reload(const char* moduleName)
         });
 
         _modules.forgetFailedModules(L);
-        for (int previous = 1; const std::string& spelling : spellings) {
-            succeeded ? pushLoaded(L, *name) : lua_pushvalue(L, previous++);
+        for (int previous = 0; const std::string& spelling : spellings) {
+            const bool wasRequired = !lua_isnil(L, ++previous);
+            if (succeeded && (wasRequired || &spelling == name))
+                pushLoaded(L, *name);
+            else
+                lua_pushvalue(L, previous);
             popToLoaded(L, spelling);
         }
+        lua_settop(L, 0);
+        lua_gc(L, LUA_GCSTEP, reloadWeightKilobytes);
     });
     return toResult(succeeded);
 }

@@ -30,7 +30,8 @@ std::string usualFileName(const std::string& name)
 std::string findFile(const std::string& name)
 {
     FileUtils* files = FileUtils::getInstance();
-    std::string path = files->fullPathForFilename(usualFileName(name));
+    // With slashes for its dots, "./a" would be a network path.
+    std::string path = name.starts_with('.') ? "" : files->fullPathForFilename(usualFileName(name));
     if (path.empty())
         path = files->fullPathForFilename(withoutEnding(name).append(ending));
     return path.empty() ? path : absolutePath(path);

@@ -12,6 +12,10 @@ namespace {
 /// Running and destroying an action recurse through its parts.
 constexpr int maxActionDepth = 100;
 
+/// The collector sees only a label's user data, not its texture, and would let thousands of dead ones pile
+/// up.
+constexpr int labelWeightKilobytes = 16;
+
 /// Calls the function that a script stored with `setCallback`, and tells whether its result was true.
 template <class... Values>
 bool callBack(Ref* object, const char* slot, const Values&... values)
@@ -97,10 +101,11 @@ void bindNodes(lua_State* L)
 }
 
 template <class T>
-T* createLabel(const std::string& text, const std::string& fontName, float fontSize,
+T* createLabel(lua_State* L, const std::string& text, const std::string& fontName, float fontSize,
                std::optional<Size> dimensions, std::optional<TextHAlignment> hAlignment,
                std::optional<TextVAlignment> vAlignment)
 {
+    lua_gc(L, LUA_GCSTEP, labelWeightKilobytes);
     return T::create(text, fontName, fontSize, dimensions.value_or(Size()),
                      hAlignment.value_or(TextHAlignment::Left), vAlignment.value_or(TextVAlignment::Top));
 }
