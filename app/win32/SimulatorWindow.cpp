@@ -12,12 +12,13 @@
 #include <GLFW/glfw3native.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 constexpr int viewPopupIndex = 1;
 constexpr int controlPopupIndex = 2;
-constexpr UINT exitCodeRestart = static_cast<UINT>(-1);
+constexpr int exitCodeRestart = -1;
 
 struct ZoomStep {
     int command;
@@ -30,6 +31,18 @@ engine::GLView* simulatorView = nullptr; // The director holds it.
 bool landscapeMode = false;
 engine::Size windowFrameSize; // The longer side first, whatever the orientation.
 WNDPROC previousWindowProc = nullptr;
+
+/// The process that a restart has made. It is let go at exit, after the servers have stopped, so it finds
+/// the ports free and the file store final.
+struct Successor {
+    ~Successor()
+    {
+        if (process.hThread)
+            ResumeThread(process.hThread);
+    }
+
+    PROCESS_INFORMATION process = {};
+} successor;
 
 HWND windowHandle()
 {
@@ -157,10 +170,13 @@ void restartSimulator()
     std::wstring commandLine = GetCommandLineW(); // A copy, because CreateProcessW may write to it.
     STARTUPINFOW startup = {};
     GetStartupInfoW(&startup);
-    PROCESS_INFORMATION successor = {};
-    if (CreateProcessW(executablePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                       NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &successor))
-        ExitProcess(exitCodeRestart);
+    if (!CreateProcessW(executablePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                        &successor.process))
+        return;
+    // Unlike a bare ExitProcess, this stops the servers first. A thread that is killed could be writing a
+    // file, and Wine may keep the port of one that is killed inside `select`.
+    std::exit(exitCodeRestart);
 }
 
 INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)

@@ -64,7 +64,7 @@ void attachParentConsole()
         if (!hasErrors)
             std::freopen("CONOUT$", "w", stderr);
     }
-    // A restart ends the process without flushing anything.
+    // So that what scripts write shows at once, and in order with the log.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
