@@ -76,18 +76,43 @@ bool StagedFile::commit()
     if (std::fclose(_file.release()) != 0)
         return fail("close", std::strerror(errno));
 
-    if (MoveFileExW(toWide(_stagingPath).c_str(), toWide(_targetPath).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-        _stagingPath.clear();
-        return true;
+    // Windows refuses this by itself, but Wine lets root replace such a file.
+    if (isReadOnly(_targetPath))
+        return fail("replace", "it is read-only");
+    DWORD error = moveIntoPlace();
+    if (error == ERROR_NOT_SAME_DEVICE) {
+        if (!restageBesideTarget())
+            return false;
+        error = moveIntoPlace();
     }
+    if (error == ERROR_SUCCESS)
+        return true;
 
     // Windows does not replace a file that anybody has open, but a reader may allow writing to it.
-    const DWORD error = GetLastError();
     const bool mayBeOpen = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
-    if (mayBeOpen && engine::isRegularFile(_targetPath) && !isReadOnly(_targetPath))
+    if (mayBeOpen && engine::isRegularFile(_targetPath))
         return overwriteTarget();
     return fail("replace", engine::systemErrorText(error));
+}
+
+unsigned long StagedFile::moveIntoPlace()
+{
+    if (!MoveFileExW(toWide(_stagingPath).c_str(), toWide(_targetPath).c_str(), MOVEFILE_REPLACE_EXISTING))
+        return GetLastError();
+    _stagingPath.clear();
+    return ERROR_SUCCESS;
+}
+
+/// For a folder that leads to another volume. Windows' own move would copy straight over the old file.
+bool StagedFile::restageBesideTarget()
+{
+    const std::string beside =
+        _targetPath.substr(0, _targetPath.rfind('/')) + _stagingPath.substr(_stagingPath.rfind('/'));
+    const std::string first = std::exchange(_stagingPath, beside);
+    const bool copied = CopyFileW(toWide(first).c_str(), toWide(beside).c_str(), FALSE) ||
+                        fail("write", engine::systemErrorText(GetLastError()));
+    deleteFile(first);
+    return copied;
 }
 
 bool StagedFile::overwriteTarget()

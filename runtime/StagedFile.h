@@ -10,7 +10,7 @@
 /// otherwise deletes. After the first failure, which is logged, every operation returns false.
 class StagedFile {
 public:
-    /// Each has one staging file and writes one file at a time, so a killed process leaves at most two.
+    /// Each has one staging file and writes one file at a time, so what kills leave cannot pile up.
     enum class Writer { Push, Store };
 
     StagedFile(std::string targetPath, Writer writer);
@@ -28,6 +28,8 @@ public:
     static bool isStagingName(std::string_view fileName);
 
 private:
+    unsigned long moveIntoPlace();
+    bool restageBesideTarget();
     bool overwriteTarget();
     bool fail(const char* operation, const std::string& reason);
 
