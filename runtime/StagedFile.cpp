@@ -30,6 +30,12 @@ bool isReadOnly(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+/// Wine reports a write that comes up short, because it has filled the disk, as an invalid argument.
+const char* writeErrorText()
+{
+    return std::strerror(errno == EINVAL ? ENOSPC : errno);
+}
+
 bool resize(std::FILE* file, long long size)
 {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
@@ -64,7 +70,7 @@ bool StagedFile::write(std::string_view bytes)
     if (!_file)
         return false;
     return std::fwrite(bytes.data(), 1, bytes.size(), _file.get()) == bytes.size() ||
-           fail("write", std::strerror(errno));
+           fail("write", writeErrorText());
 }
 
 bool StagedFile::commit()
@@ -72,7 +78,7 @@ bool StagedFile::commit()
     if (!_file)
         return false;
     if (std::fflush(_file.get()) != 0)
-        return fail("write", std::strerror(errno));
+        return fail("write", writeErrorText());
     if (std::fclose(_file.release()) != 0)
         return fail("close", std::strerror(errno));
 
@@ -130,10 +136,10 @@ bool StagedFile::overwriteTarget()
     std::vector<char> block(bufferSize);
     while (const size_t count = std::fread(block.data(), 1, block.size(), source.get())) {
         if (std::fwrite(block.data(), 1, count, target.get()) != count)
-            return fail("write over", std::strerror(errno));
+            return fail("write over", writeErrorText());
     }
     if (std::ferror(source.get()) || std::fflush(target.get()) != 0 || std::fclose(target.release()) != 0)
-        return fail("write over", std::strerror(errno));
+        return fail("write over", writeErrorText());
     return true;
 }
 
