@@ -10,8 +10,6 @@ struct ScreenSizePreset {
     std::string title;
     int width = 0;
     int height = 0;
-
-    bool operator==(const ScreenSizePreset&) const = default;
 };
 
 /// What the host starts the game with: defaults, overlaid by "config.json". Main thread only.

@@ -57,6 +57,16 @@ TEST_F(Touches, LandOnTheRightDesignPointAtEveryZoomAndPolicy)
         EXPECT_NEAR(location.x, expected.x, 0.01);
         EXPECT_NEAR(location.y, expected.y, 0.01);
     }
+
+    // Windows keeps a window that would not fit on the screen smaller than was asked.
+    SetWindowPos(window, nullptr, 0, 0, 306, 425, SWP_NOMOVE | SWP_NOZORDER);
+    director->getOpenGLView()->setDesignResolutionSize(200, 200, ResolutionPolicy::Stretch);
+    frame();
+    const SIZE size = clientSize(window);
+    ASSERT_LE(size.cx, 306);
+    click(size.cx / 4, size.cy / 4);
+    EXPECT_NEAR(location.x, 50, 1);
+    EXPECT_NEAR(location.y, 150, 1);
 }
 
 TEST_F(Touches, GoFromFrontToBackUntilSwallowed)
