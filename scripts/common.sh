@@ -59,6 +59,7 @@ claim_wine() {
 release_wine() {
     "$WINESERVER" -k 2>/dev/null || true
     "$WINESERVER" -w
+    rm -f "${silent_alsa:-}"
     if [[ -n ${xvfb_pid:-} ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" || true
@@ -79,8 +80,9 @@ start_xvfb() {
 start_unattended_wine() {
     claim_wine
     start_xvfb
-    export ALSA_CONFIG_PATH=$build/silent-alsa.conf
-    echo 'pcm.!default { type null }' >"$ALSA_CONFIG_PATH"
+    silent_alsa=$(mktemp) # Not under the checkout: ALSA splits this path at blanks.
+    echo 'pcm.!default { type null }' >"$silent_alsa"
+    export ALSA_CONFIG_PATH=$silent_alsa
     "$WINESERVER" -p 9>&-
     # Wine's background programs keep the output of whoever starts them, so that must not be a test.
     step "Starting Wine" "$WINE" wineboot 9>&-

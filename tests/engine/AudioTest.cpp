@@ -47,7 +47,7 @@ TEST_F(Music, ALoopStartsAgain)
 {
     writeSilence("short.wav", 500);
     ASSERT_TRUE(audio->playBackgroundMusic("short.wav", true));
-    EXPECT_TRUE(eventually([&] { return audio->isBackgroundMusicPlaying(); }));
+    EXPECT_TRUE(framesUntil([&] { return audio->isBackgroundMusicPlaying(); }));
     EXPECT_TRUE(eventually([&] { return !audio->isBackgroundMusicPlaying(); })); // No frames, so no restart.
     EXPECT_TRUE(framesUntil([&] { return audio->isBackgroundMusicPlaying(); }));
 }
