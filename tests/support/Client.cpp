@@ -11,6 +11,7 @@ Client::Client(int port) : _socket(socket(AF_INET, SOCK_STREAM, 0))
         setsockopt(_socket.get(), level, option, reinterpret_cast<const char*>(&value), sizeof value);
     };
     set(SOL_SOCKET, SO_RCVTIMEO, std::chrono::milliseconds(patience).count());
+    set(SOL_SOCKET, SO_SNDTIMEO, std::chrono::milliseconds(patience).count());
     set(IPPROTO_TCP, TCP_NODELAY, TRUE);
 
     sockaddr_in address = {};
