@@ -1,11 +1,12 @@
 #include "app/Json.h"
 
+#include "engine/base/Text.h"
+
 #include <rapidjson/filereadstream.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -31,14 +32,10 @@ struct DocumentBuilder : rapidjson::BaseReaderHandler<> {
 
     bool RawNumber(const char* text, SizeType size, bool)
     {
-        const auto reads = [&](auto& number) {
-            const auto [end, error] = std::from_chars(text, text + size, number);
-            return error == std::errc() && end == text + size;
-        };
-        if (std::int64_t number = 0; reads(number))
-            return document.Int64(number);
-        if (std::uint64_t number = 0; reads(number))
-            return document.Uint64(number);
+        if (const auto number = engine::parseInt<std::int64_t>({text, size}))
+            return document.Int64(*number);
+        if (const auto number = engine::parseInt<std::uint64_t>({text, size}))
+            return document.Uint64(*number);
         const double number = std::strtod(std::string(text, size).c_str(), nullptr);
         return std::isfinite(number) && document.Double(number);
     }

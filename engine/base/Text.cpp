@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <charconv>
 #include <iterator>
 
 namespace engine {
@@ -32,16 +31,6 @@ std::string_view trim(std::string_view text)
     if (first == text.npos)
         return {};
     return text.substr(first, text.find_last_not_of(whiteSpace) - first + 1);
-}
-
-std::optional<int> parseInt(std::string_view text)
-{
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
 }
 
 std::string systemErrorText(unsigned long code)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,17 @@ std::string toUtf8(std::wstring_view wide);
 
 std::string_view trim(std::string_view text);
 
-/// Empty unless the whole text is one decimal number.
-std::optional<int> parseInt(std::string_view text);
+/// Empty unless the whole text is one decimal number that fits the type.
+template <class Integer = int>
+std::optional<Integer> parseInt(std::string_view text)
+{
+    Integer value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
 
 /// Windows' own words for a code from `GetLastError` or `WSAGetLastError`.
 std::string systemErrorText(unsigned long code);
