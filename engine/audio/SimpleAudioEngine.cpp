@@ -13,6 +13,11 @@ namespace {
 
 constexpr wchar_t playFromStart[] = L"play music from 0 notify";
 
+void logFailure(const std::string& track, const std::string& reason)
+{
+    log("Cannot play the music %s: %s", track.c_str(), reason.c_str());
+}
+
 } // namespace
 
 SimpleAudioEngine* SimpleAudioEngine::getInstance()
@@ -34,8 +39,7 @@ bool SimpleAudioEngine::playBackgroundMusic(const std::string& fileName, bool lo
     stopBackgroundMusic();
     const std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty() || waveOutGetNumDevs() == 0) { // Without a device MCI would accept every command.
-        log("Cannot play the music %s: there is no %s", fileName.c_str(),
-            path.empty() ? "such file" : "sound device");
+        logFailure(fileName, path.empty() ? "there is no such file" : "there is no sound device");
         return false;
     }
 
@@ -75,7 +79,7 @@ void SimpleAudioEngine::stopBackgroundMusic()
 }
 
 // MCI locks the file that it plays, and the developer must be able to replace the game's own.
-// The copy always has the same name, so killed processes leave no more than one.
+// The copy's name is fixed but for its ending, so what killed processes leave cannot pile up.
 bool SimpleAudioEngine::copyTrack(const std::string& path)
 {
     wchar_t folder[MAX_PATH + 1] = {};
@@ -83,7 +87,7 @@ bool SimpleAudioEngine::copyTrack(const std::string& path)
     const std::filesystem::path original = toWide(path);
     const std::wstring copy = folder + (L"brindlemoor-music" + original.extension().wstring());
     if (!CopyFileW(original.c_str(), copy.c_str(), FALSE)) {
-        log("Cannot play the music %s: %s", _track.c_str(), systemErrorText(GetLastError()).c_str());
+        logFailure(_track, systemErrorText(GetLastError()));
         return false;
     }
     SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL); // The original may be read-only.
@@ -95,7 +99,7 @@ LRESULT SimpleAudioEngine::onMessage(HWND window, UINT message, WPARAM wParam, L
 {
     SimpleAudioEngine* audio = getInstance();
     if (message == MM_MCINOTIFY && wParam == MCI_NOTIFY_FAILURE)
-        log("Cannot play the music %s: the sound device failed", audio->_track.c_str());
+        logFailure(audio->_track, "the sound device failed");
     // The notice may be about an earlier track, so the device's own state decides.
     if (message == MM_MCINOTIFY && wParam == MCI_NOTIFY_SUCCESSFUL && audio->getMode() == L"stopped") {
         if (!audio->_loop || !audio->send(playFromStart))
@@ -110,7 +114,7 @@ bool SimpleAudioEngine::send(const std::wstring& command)
     if (error != 0) {
         wchar_t reason[MAXERRORLENGTH] = {};
         mciGetErrorStringW(error, reason, std::size(reason));
-        log("Cannot play the music %s: %s", _track.c_str(), toUtf8(reason).c_str());
+        logFailure(_track, toUtf8(reason));
     }
     return error == 0;
 }

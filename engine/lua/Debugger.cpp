@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::chrono::milliseconds redrawInterval(30);
 constexpr int mostStackLines = 100;
+constexpr char notStopped[] = "the game is not stopped";
 
 Console& console()
 {
@@ -113,7 +114,7 @@ void Debugger::enqueue(Request request)
     std::unique_lock lock(_mutex);
     if (_state == State::Running) {
         lock.unlock();
-        console().answer(request.socket, "the game is not stopped");
+        console().answer(request.socket, notStopped);
         return;
     }
     // What is typed right behind a step is meant for the stop that ends the step. If the frame ends
@@ -139,7 +140,7 @@ void Debugger::refuseRequests()
     const std::deque<Request> requests = std::exchange(_requests, {});
     lock.unlock();
     for (const Request& request : requests)
-        console().answer(request.socket, "the game is not stopped");
+        console().answer(request.socket, notStopped);
 }
 
 /// The arguments are `cfg` and `root`.

@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+/// How long a network thread waits before it looks at its stop flag again.
+constexpr long socketPollMicroseconds = 16000;
 constexpr std::chrono::seconds sendTimeLimit(2);
 
 void turnOn(SOCKET socket, int level, int option)

@@ -9,9 +9,6 @@
 
 namespace engine {
 
-/// How long a network thread waits before it looks at its stop flag again.
-constexpr long socketPollMicroseconds = 16000;
-
 /// One counted start-up of Windows Sockets.
 class WinsockSession {
 public:
