@@ -12,7 +12,7 @@ extern std::mutex fileInfoMutex;
 
 /// A missing or malformed file gives an empty store.
 void loadFileInfo();
-/// On any failure the file stays as it was and the result is false.
+/// Writes through a `StagedFile`. False on any failure.
 bool saveFileInfo();
 
 /// Makes the name the last member. Does not save.

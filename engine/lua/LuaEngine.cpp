@@ -174,6 +174,7 @@ int LuaEngine::reload(const char* moduleName)
             lua_call(L, 1, 0);
         });
 
+        // Now, or the next reload would forget the values that are put back below.
         _modules.forgetFailedModules(L);
         for (int previous = 0; const std::string& spelling : spellings) {
             const bool wasRequired = !lua_isnil(L, ++previous);
