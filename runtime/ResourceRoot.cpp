@@ -2,6 +2,7 @@
 
 #include "app/AppDirectory.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Text.h"
 #include "runtime/StagedFile.h"
 
 #include <algorithm>
@@ -54,6 +55,9 @@ bool staysInsideResourceRoot(std::string name)
 {
     const auto isForbidden = [](unsigned char byte) { return byte < ' ' || byte == 0x7f || byte == ':'; };
     if (name.empty() || std::ranges::any_of(name, isForbidden))
+        return false;
+    // Bytes that are not UTF-8 all become one character, so different names would lead to one file.
+    if (engine::toUtf8(engine::toWide(name)) != name)
         return false;
 
     replaceEveryOccurrence(name, "\\", "/");

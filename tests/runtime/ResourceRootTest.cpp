@@ -30,32 +30,18 @@ TEST(ResourceRoot, GetsSlashesAndGoesFirstInTheSearchPaths)
 
 TEST(ResourceRoot, RefusesNamesThatLeaveItOrAreNoOrdinaryFiles)
 {
-    for (const std::string& name : {""s,
-                                    ".."s,
-                                    "../x"s,
-                                    "a/../b"s,
-                                    "a\\..\\b"s,
-                                    "a/.."s,
-                                    ".. /x"s,
-                                    "..."s,
-                                    "a./b"s,
-                                    "a /b"s,
-                                    "a."s,
-                                    "C:/x"s,
-                                    "a:stream"s,
-                                    "a\0b"s,
-                                    "a\nb"s,
-                                    "nul"s,
-                                    "a/Con.txt"s,
-                                    "aux .a.b"s,
-                                    "COM1/x"s,
-                                    "lpt9.lua"s,
-                                    "com¹"s,
-                                    "CONOUT$"s,
-                                    "./.Brindlemoor-Push.tmp"s})
+    for (const std::string& name : {""s,         ".."s,           "../x"s,
+                                    "a/../b"s,   "a\\..\\b"s,     "a/.."s,
+                                    ".. /x"s,    "..."s,          "a./b"s,
+                                    "a /b"s,     "a."s,           "C:/x"s,
+                                    "a:stream"s, "a\0b"s,         "a\nb"s,
+                                    "nul"s,      "a/Con.txt"s,    "aux .a.b"s,
+                                    "COM1/x"s,   "lpt9.lua"s,     "com¹"s,
+                                    "CONOUT$"s,  "\xb2\xbb.lua"s, "a\xe6\x97"s,
+                                    "\xc0\xae"s, "\xed\xb0\x80"s, "./.Brindlemoor-Push.tmp"s})
         EXPECT_FALSE(staysInsideResourceRoot(name)) << name;
     for (const char* name : {"a", "./a", "a//b", "/a", "a\\b", "..a", "a..b", ".hidden", " a", "console.lua",
-                             "com10", "a.nul", "日本"})
+                             "com10", "a.nul", "日本", "\U0001f41d", "\ufffd"})
         EXPECT_TRUE(staysInsideResourceRoot(name)) << name;
 }
 
