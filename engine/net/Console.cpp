@@ -24,12 +24,24 @@ std::string withPrompt(std::string_view text)
     return output.append(prompt);
 }
 
+/// For a connection's first line. Of a line that was cut at the limit, the end with the version is missing:
+/// then a method that fills it, or the start of an address, has to tell.
+bool opensHttpRequest(std::string_view line)
+{
+    if (line.ends_with('\n'))
+        return trim(line).ends_with(" HTTP/1.1") || trim(line).ends_with(" HTTP/1.0");
+    const size_t blank = line.find(' ');
+    const std::string_view address = blank == line.npos ? "" : line.substr(blank + 1);
+    return address.empty() || address.starts_with('/') || address.starts_with("http://");
+}
+
 } // namespace
 
 struct Console::Connection {
     std::shared_ptr<WinsockSession> winsock; ///< A hold may outlast the console's own start-up.
     Socket socket;
     std::string unfinishedLine;
+    bool atFirstLine = true;
     std::recursive_mutex outputMutex;
     std::atomic<bool> failed = false;
 };
@@ -136,8 +148,12 @@ bool Console::readLines(Connection& connection)
     std::string& line = connection.unfinishedLine;
     for (int i = 0; i < count; ++i) {
         line += buffer[i];
-        if (buffer[i] == '\n' || line.size() == maxLineLength)
-            runLine(connection, std::exchange(line, {}));
+        if (buffer[i] != '\n' && line.size() < maxLineLength)
+            continue;
+        // Any web page can make a browser post lines of its choice to the loopback address.
+        if (std::exchange(connection.atFirstLine, false) && opensHttpRequest(line))
+            return false;
+        runLine(connection, std::exchange(line, {}));
     }
     if (count == 0 && !line.empty())
         runLine(connection, line);

@@ -45,11 +45,32 @@ TEST_F(ConsoleTest, ReadsLinesAndCommands)
         {"echo no line feed", "> [no line feed]> "},
         {"echo " + full + "\n", "> [" + full + "]> "},
         {"echo " + full + "yecho rest\n", "> [" + full + "y]> [rest]> "},
+        {"echo /a\necho / HTTP/1.1\n", "> [/a]> [/ HTTP/1.1]> "},
+        {"echo \"a HTTP/1.1\"\n", "> [\"a HTTP/1.1\"]> "},
         {"ec\x01ho\n", "> Unknown command 'ec\\1ho'. Type 'help' for a list.\n> "},
     };
     for (const auto& [input, output] : cases)
         EXPECT_EQ(converse(input), output);
     EXPECT_THAT(converse("help\n"), HasSubstr("echo          says it again\n"));
+}
+
+TEST_F(ConsoleTest, ClosesAConnectionThatOpensAsAnHttpRequest)
+{
+    std::atomic<int> runs = 0;
+    console.addCommand({"run", "", [&](SOCKET, const std::string&) { ++runs; }});
+    const std::string filler(5000, 'x');
+    std::vector<std::string> openings = {"POST /", "run /", "POST http://" + filler, filler + " /"};
+    for (size_t length = 490; length < 515; ++length) // The line is cut at each byte of its version.
+        openings.push_back("POST /" + filler.substr(0, length));
+
+    for (const std::string& opening : openings) {
+        Client browser(consolePort);
+        EXPECT_EQ(browser.read(2), "> ");
+        browser.send(opening.substr(0, 2));
+        browser.send(opening.substr(2) + " HTTP/1.1\r\nContent-Length: 4\r\n\r\nrun\n");
+        ASSERT_EQ(browser.read(1), "") << opening;
+    }
+    EXPECT_EQ(runs, 0);
 }
 
 TEST_F(ConsoleTest, AHeldConnectionKeepsItsNumberAfterTheClientHasGone)
