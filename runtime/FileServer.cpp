@@ -121,12 +121,15 @@ bool FileServer::receiveFile(const Socket& client)
         engine::log("recv fullfilename = %s", path.c_str());
 
         makeDirectories(path.substr(0, path.rfind('/'))); // A failure shows when the file is written.
-        if (!receiveBody(client, path))
+        const std::optional<std::string> time = stringOf(memberOf(header, "lastmodifytime"));
+        const auto record = [&] {
+            if (time)
+                recordFileInfo(*name, *time);
+        };
+        if (!receiveBody(client, path, record))
             return false;
-        if (const std::optional<std::string> time = stringOf(memberOf(header, "lastmodifytime"))) {
-            recordFileInfo(*name, *time);
+        if (time)
             saveFileInfo();
-        }
     }
     client.sendAll("finish\n", _stopRequested);
     return true;
@@ -144,7 +147,8 @@ std::optional<std::string> FileServer::receiveExactly(const Socket& client, size
     return bytes;
 }
 
-bool FileServer::receiveBody(const Socket& client, const std::string& path)
+bool FileServer::receiveBody(const Socket& client, const std::string& path,
+                             const std::function<void()>& onReplaced)
 {
     StagedFile file(path, StagedFile::Writer::Push);
     if (!file.isOpen())
@@ -162,5 +166,5 @@ bool FileServer::receiveBody(const Socket& client, const std::string& path)
                 return false;
         }
     }
-    return file.commit();
+    return file.commit(onReplaced);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/net/Socket.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,7 +30,8 @@ private:
     /// Reads one message. False when the connection is to be dropped.
     bool receiveFile(const engine::Socket& client);
     std::optional<std::string> receiveExactly(const engine::Socket& client, size_t size) const;
-    bool receiveBody(const engine::Socket& client, const std::string& path);
+    bool receiveBody(const engine::Socket& client, const std::string& path,
+                     const std::function<void()>& onReplaced);
 
     std::optional<engine::WinsockSession> _winsock;
     engine::Socket _listenSocket;

@@ -10,6 +10,8 @@ namespace {
 
 /// What the document's memory pool held when it last held nothing dead.
 size_t compactSize = 0;
+/// One save at a time. A save may wait for a held file, and the store stays usable meanwhile.
+std::mutex saveMutex;
 
 std::string storePath()
 {
@@ -51,9 +53,13 @@ void loadFileInfo()
 
 bool saveFileInfo()
 {
-    const std::lock_guard lock(fileInfoMutex);
+    const std::lock_guard saving(saveMutex);
+    std::unique_lock lock(fileInfoMutex);
+    const std::string text = toCompactJson(fileInfo);
+    lock.unlock();
+
     StagedFile file(storePath(), StagedFile::Writer::Store);
-    return file.write(toCompactJson(fileInfo)) && file.commit();
+    return file.write(text) && file.commit();
 }
 
 void recordFileInfo(const std::string& name, const std::string& lastModifyTime)

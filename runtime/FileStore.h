@@ -7,7 +7,7 @@
 /// Maps the name of each pushed file, exactly as the client sent it, to its "lastmodifytime" text.
 /// Kept as "fileinfo_debug.json" in the resource root.
 extern rapidjson::Document fileInfo;
-/// Guards `fileInfo` and its file. The functions below take it themselves.
+/// Guards `fileInfo`. The functions below take it themselves.
 extern std::mutex fileInfoMutex;
 
 /// A missing or malformed file gives an empty store.

@@ -126,6 +126,7 @@ void removeFiles(const Value& request, Reply& reply)
         reply.beginBody();
         for (const std::string& name : namesIn(files)) {
             const std::string path = resourceRoot + name;
+            const std::lock_guard lock(engine::gameFilesMutex);
             if (!staysInsideResourceRoot(name) || !engine::isRegularFile(path))
                 reply.addToBody(name, noSuchFile);
             else if (_wremove(engine::toWide(path).c_str()) != 0)

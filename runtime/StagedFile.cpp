@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -18,16 +19,40 @@ namespace {
 
 constexpr const char* stagingNames[] = {".brindlemoor-push.tmp", ".brindlemoor-store.tmp"};
 constexpr size_t bufferSize = 256 * 1024;
+constexpr std::chrono::milliseconds longestHold(750);
+constexpr DWORD retryMilliseconds = 10;
+
+DWORD errorOf(BOOL succeeded)
+{
+    return succeeded ? ERROR_SUCCESS : GetLastError();
+}
+
+bool mayBeHeld(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+}
+
+/// Virus scanners and indexers keep a fresh file open for a moment. Returns the last attempt's error.
+DWORD retryWhileHeld(const std::function<DWORD()>& attempt)
+{
+    const auto deadline = std::chrono::steady_clock::now() + longestHold;
+    for (;; Sleep(retryMilliseconds)) {
+        const DWORD error = attempt();
+        if (!mayBeHeld(error) || std::chrono::steady_clock::now() > deadline)
+            return error;
+    }
+}
 
 void deleteFile(const std::string& path)
 {
-    DeleteFileW(toWide(path).c_str());
+    retryWhileHeld([&] { return errorOf(DeleteFileW(toWide(path).c_str())); });
 }
 
-bool isReadOnly(const std::string& path)
+/// None for a file that does not exist.
+DWORD attributesOf(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    return attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes;
 }
 
 /// Wine reports a write that comes up short, because it has filled the disk, as an invalid argument.
@@ -49,7 +74,10 @@ bool resize(std::FILE* file, long long size)
 StagedFile::StagedFile(std::string targetPath, Writer writer) : _targetPath(std::move(targetPath))
 {
     const std::string stagingPath = resourceRoot + stagingNames[static_cast<int>(writer)];
-    _file = engine::openFile(stagingPath, "wbN"); // N: not inherited by a program that the game starts.
+    retryWhileHeld([&] {
+        _file = engine::openFile(stagingPath, "wbN"); // N: not inherited by a program that the game starts.
+        return !_file && errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+    });
     if (!_file) {
         fail("open a temporary file for", std::strerror(errno));
         return;
@@ -73,7 +101,7 @@ bool StagedFile::write(std::string_view bytes)
            fail("write", writeErrorText());
 }
 
-bool StagedFile::commit()
+bool StagedFile::commit(const std::function<void()>& onReplaced)
 {
     if (!_file)
         return false;
@@ -82,31 +110,42 @@ bool StagedFile::commit()
     if (std::fclose(_file.release()) != 0)
         return fail("close", std::strerror(errno));
 
-    // Windows refuses this by itself, but Wine lets root replace such a file.
-    if (isReadOnly(_targetPath))
+    // Windows refuses both as it refuses a held file, and Wine lets root replace a read-only one.
+    const DWORD attributes = attributesOf(_targetPath);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return fail("replace", "it is a folder");
+    if (attributes & FILE_ATTRIBUTE_READONLY)
         return fail("replace", "it is read-only");
-    DWORD error = moveIntoPlace();
+    DWORD error = moveIntoPlace(onReplaced);
     if (error == ERROR_NOT_SAME_DEVICE) {
         if (!restageBesideTarget())
             return false;
-        error = moveIntoPlace();
+        error = moveIntoPlace(onReplaced);
     }
     if (error == ERROR_SUCCESS)
         return true;
 
     // Windows does not replace a file that anybody has open, but a reader may allow writing to it.
-    const bool mayBeOpen = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
-    if (mayBeOpen && engine::isRegularFile(_targetPath))
-        return overwriteTarget();
-    return fail("replace", engine::systemErrorText(error));
+    const std::lock_guard lock(engine::gameFilesMutex);
+    if (!mayBeHeld(error) || !engine::isRegularFile(_targetPath))
+        return fail("replace", engine::systemErrorText(error));
+    if (!overwriteTarget())
+        return false;
+    onReplaced();
+    return true;
 }
 
-unsigned long StagedFile::moveIntoPlace()
+unsigned long StagedFile::moveIntoPlace(const std::function<void()>& onReplaced)
 {
-    if (!MoveFileExW(toWide(_stagingPath).c_str(), toWide(_targetPath).c_str(), MOVEFILE_REPLACE_EXISTING))
-        return GetLastError();
-    _stagingPath.clear();
-    return ERROR_SUCCESS;
+    const std::wstring from = toWide(_stagingPath), to = toWide(_targetPath);
+    return retryWhileHeld([&]() -> DWORD {
+        const std::lock_guard lock(engine::gameFilesMutex);
+        if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return GetLastError();
+        _stagingPath.clear();
+        onReplaced();
+        return ERROR_SUCCESS;
+    });
 }
 
 /// For a folder that leads to another volume. Windows' own move would copy straight over the old file.
@@ -115,10 +154,10 @@ bool StagedFile::restageBesideTarget()
     const std::string beside =
         _targetPath.substr(0, _targetPath.rfind('/')) + _stagingPath.substr(_stagingPath.rfind('/'));
     const std::string first = std::exchange(_stagingPath, beside);
-    const bool copied = CopyFileW(toWide(first).c_str(), toWide(beside).c_str(), FALSE) ||
-                        fail("write", engine::systemErrorText(GetLastError()));
+    const DWORD error = retryWhileHeld(
+        [&] { return errorOf(CopyFileW(toWide(first).c_str(), toWide(beside).c_str(), FALSE)); });
     deleteFile(first);
-    return copied;
+    return error == ERROR_SUCCESS || fail("write", engine::systemErrorText(error));
 }
 
 bool StagedFile::overwriteTarget()

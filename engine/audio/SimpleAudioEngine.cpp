@@ -1,5 +1,6 @@
 #include "engine/audio/SimpleAudioEngine.h"
 
+#include "engine/base/File.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -86,6 +87,7 @@ bool SimpleAudioEngine::copyTrack(const std::string& path)
     GetTempPathW(std::size(folder), folder);
     const std::filesystem::path original = toWide(path);
     const std::wstring copy = folder + (L"brindlemoor-music" + original.extension().wstring());
+    const std::lock_guard lock(gameFilesMutex);
     if (!CopyFileW(original.c_str(), copy.c_str(), FALSE)) {
         logFailure(_track, systemErrorText(GetLastError()));
         return false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -10,6 +11,10 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+/// Held while a game's file is looked up, read, replaced or deleted, so that none of these meets another
+/// half done. Frames need it, so nobody waits for a client or for another program while holding it.
+inline std::mutex gameFilesMutex;
 
 // These take UTF-8 paths as they are, without the search paths. Any thread.
 

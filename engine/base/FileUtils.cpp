@@ -36,6 +36,7 @@ void FileUtils::addSearchPath(const std::string& path)
 
 std::string FileUtils::fullPathForFilename(const std::string& name)
 {
+    const std::lock_guard lock(gameFilesMutex); // A file can seem missing while it is being replaced.
     if (isAbsolutePath(name))
         return isRegularFile(name) ? name : "";
 
@@ -67,6 +68,7 @@ bool FileUtils::isFileExist(const std::string& name)
 std::optional<std::string> FileUtils::readFile(const std::string& name)
 {
     const std::string path = fullPathForFilename(name);
+    const std::lock_guard lock(gameFilesMutex);
     const File file = path.empty() ? nullptr : openFile(path, "rb");
     if (!file)
         return std::nullopt;

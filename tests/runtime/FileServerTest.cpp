@@ -2,9 +2,12 @@
 #include "engine/base/File.h"
 #include "engine/base/Text.h"
 #include "runtime/FileStore.h"
+#include "runtime/Requests.h"
 #include "runtime/ResourceRoot.h"
 #include "tests/support/Client.h"
 #include "tests/support/WindowTest.h"
+
+#include <thread>
 
 using namespace std::string_literals;
 using testing::ElementsAre;
@@ -41,6 +44,26 @@ protected:
         client.send(pushHeader("old.txt", "new") + "half of it");
         EXPECT_TRUE(eventually([&] { return folder.files().size() == 3; }));
         return client;
+    }
+
+    /// Opens a file of the root for reading, as a virus scanner does.
+    std::shared_ptr<void> hold(const std::string& name, DWORD sharing = FILE_SHARE_READ) const
+    {
+        const HANDLE file = CreateFileW(engine::toWide(resourceRoot + name).c_str(), GENERIC_READ, sharing,
+                                        nullptr, OPEN_ALWAYS, 0, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << name;
+        return {file, CloseHandle};
+    }
+
+    /// Ends a hold after a scanner's while. Before that it does what a frame may do: were that to wait
+    /// for the push, the hold would outlast the push.
+    void endSoon(std::shared_ptr<void>& held) const
+    {
+        constexpr DWORD scanMilliseconds = 200;
+        Sleep(scanMilliseconds);
+        EXPECT_EQ(store().front(), '{');
+        removeFileInfo("no such name");
+        held.reset();
     }
 
     const std::string oldStore = R"({"old.txt":"0"})";
@@ -112,7 +135,7 @@ TEST_F(FilePush, BadFramingAndRefusedNamesDropTheConnectionInSilence)
     for (const std::string& message :
          {""s, "00"s, "0000{}"s, "-002{}"s, "x002{}"s, R"(0099{"filename":"a"})"s, pushHeader("../out"),
           pushHeader("new\\..\\..\\out"), pushHeader("old.txt\0x"s), pushHeader("old.txt."),
-          pushHeader("nul"), pushHeader("")})
+          pushHeader("nul"), pushHeader(""), pushHeader("\xb2\xbb.lua")})
         EXPECT_EQ(logOf([&] { EXPECT_EQ(pushMessage(message, ""), "") << message; }), "");
     expectNothingChanged();
 }
@@ -131,10 +154,8 @@ TEST_F(FilePush, AFileThatCannotBeWrittenIsLoggedAndNeitherRecordedNorAnswered)
     expectFailure("old.txt");
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    const HANDLE lock =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const auto held = hold("old.txt");
     expectFailure("old.txt");
-    CloseHandle(lock);
     expectNothingChanged();
 }
 
@@ -146,6 +167,77 @@ TEST_F(FilePush, AFileThatIsOpenForReadingIsWrittenOver)
         EXPECT_TRUE(folder.read("root/old.txt") == body);
     }
     EXPECT_EQ(folder.files().size(), 2u);
+}
+
+TEST_F(FilePush, AShortHoldOnTheTargetTheStoreOrATemporaryFileCostsOnlyAWait)
+{
+    for (const std::string name :
+         {"old.txt", "fileinfo_debug.json", ".brindlemoor-push.tmp", ".brindlemoor-store.tmp"}) {
+        auto held = hold(name);
+        Client client(pushPort);
+        client.send(pushHeader("old.txt", name) + name);
+        client.endSending();
+        endSoon(held);
+        EXPECT_EQ(client.readToEnd(), "finish\n") << name;
+        EXPECT_EQ(folder.read("root/old.txt"), name);
+        EXPECT_EQ(store(), R"({"old.txt":")" + name + R"("})");
+        EXPECT_EQ(folder.files().size(), 2u) << name;
+    }
+}
+
+TEST_F(FilePush, AShortHoldOnAHalfWrittenTemporaryFileLeavesNothingBehindAndNothingWrittenOver)
+{
+    const TempFolder elsewhere; // A write in place would show under the file's second name too.
+    ASSERT_TRUE(CreateHardLinkW(engine::toWide(elsewhere.path("link")).c_str(),
+                                engine::toWide(folder.path("root/old.txt")).c_str(), nullptr));
+    for (const bool completed : {false, true}) {
+        Client client = stalledPush();
+        auto held = hold(".brindlemoor-push.tmp", FILE_SHARE_READ | FILE_SHARE_WRITE);
+        completed ? client.endSending() : client.reset();
+        endSoon(held);
+        EXPECT_EQ(pushMessage(withLength("{}"), ""), "finish\n"); // By now the push is over.
+        EXPECT_EQ(folder.read("root/old.txt"), completed ? "half of it" : "the good bytes");
+        ASSERT_EQ(folder.files().size(), 2u);
+    }
+    EXPECT_EQ(elsewhere.read("link"), "the good bytes");
+}
+
+TEST_F(FilePush, AFileThatIsReadWhileItIsPushedIsAlwaysWhole)
+{
+    const std::string versions[] = {std::string(300'000, 'a'), std::string(200'000, 'b')};
+    folder.write("root/old.txt", versions[0]);
+    const auto expectWholeReadsDuring = [&](int pushes) {
+        std::atomic<bool> done = false;
+        std::jthread pusher([&] {
+            for (int i = 1; i <= pushes; ++i)
+                EXPECT_EQ(push("old.txt", versions[i % 2]), "finish\n");
+            done = true;
+        });
+        int damaged = 0;
+        while (!done)
+            damaged += std::ranges::count(versions, folder.read("root/old.txt")) == 0;
+        EXPECT_EQ(damaged, 0);
+    };
+    expectWholeReadsDuring(200);
+    const engine::File reader = engine::openFile(folder.path("root/old.txt"), "rb");
+    expectWholeReadsDuring(4); // These are written in place.
+}
+
+TEST_F(FilePush, ARemoveDoesNotComeBetweenAFileAndItsRecord)
+{
+    std::unique_lock storeLock(fileInfoMutex); // Keeps the push between the two.
+    Client client(pushPort);
+    client.send(pushHeader("a"));
+    client.endSending();
+    ASSERT_TRUE(eventually([&] { return engine::isRegularFile(folder.path("root/a")); }));
+
+    std::thread remover(executeRequest, R"({"cmd":"remove","files":["a"]})", INVALID_SOCKET);
+    Sleep(200); // Its chance to go wrong: nothing shows that it is waiting.
+    EXPECT_TRUE(engine::isRegularFile(folder.path("root/a")));
+    storeLock.unlock();
+    remover.join();
+    EXPECT_EQ(client.readToEnd(), "finish\n");
+    expectNothingChanged();
 }
 
 TEST_F(FilePush, AResetLeavesTheOldFile)
