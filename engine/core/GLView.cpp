@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 
+#define GLFW_EXPOSE_NATIVE_WIN32
 #include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
 
 #include <algorithm>
 #include <cassert>
@@ -56,6 +58,7 @@ GLView* GLView::createWithRect(const std::string& viewName, Rect rect, float fra
     if (!glfwInit())
         return nullptr;
 
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE); // Until it has been fitted to the screen.
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2); // For textures of any size.
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
@@ -85,6 +88,9 @@ GLView::GLView(GLFWwindow* window, Size frameSize, float zoomFactor)
     });
     glfwSetKeyCallback(
         window, [](GLFWwindow* source, int key, int, int action, int) { of(source)->onKey(key, action); });
+
+    resizeWindow();
+    glfwShowWindow(window);
 }
 
 GLView::~GLView()
@@ -117,8 +123,27 @@ void GLView::resizeWindow()
     // Windows keeps the old size for a minimised window and goes back to it on restoring.
     if (isMinimized())
         glfwRestoreWindow(_window);
+
+    const HWND handle = glfwGetWin32Window(_window);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    RECT outer = {};
+    RECT client = {};
+    GetWindowRect(handle, &outer);
+    GetClientRect(handle, &client);
+    const SIZE borders = {outer.right - outer.left - client.right, outer.bottom - outer.top - client.bottom};
+
+    // Windows would cut each side down by itself, which distorts the picture.
     const Size frame = getFrameSize();
-    glfwSetWindowSize(_window, toPixels(frame.width, _zoomFactor), toPixels(frame.height, _zoomFactor));
+    const float factor = std::min({_zoomFactor, (work.right - work.left - borders.cx) / frame.width,
+                                   (work.bottom - work.top - borders.cy) / frame.height});
+    const LONG width = toPixels(frame.width, factor) + borders.cx;
+    const LONG height = toPixels(frame.height, factor) + borders.cy;
+    SetWindowPos(handle, nullptr, std::max(work.left, std::min(outer.left, work.right - width)),
+                 std::max(work.top, std::min(outer.top, work.bottom - height)), width, height,
+                 SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOZORDER);
 }
 
 Size GLView::getWindowSize() const

@@ -13,8 +13,8 @@ namespace engine {
 /// The game window with its OpenGL context. One at a time; main thread only.
 class GLView : public GLViewProtocol {
 public:
-    /// The client area is the rectangle's size times the zoom factor. Logs the reason and returns
-    /// null when there can be no window.
+    /// The client area is the rectangle's size times the zoom factor, or as much less as keeps the window
+    /// within its monitor's work area. Logs the reason and returns null when there can be no window.
     static GLView* createWithRect(const std::string& viewName, Rect rect, float frameZoomFactor);
 
     GLFWwindow* getWindow() const { return _window; }

@@ -86,6 +86,52 @@ TEST_F(Simulator, MenuCommandsChangeSizeAndMarksAndKeepTheDesignResolution)
     }
 }
 
+TEST_F(Simulator, AFrameLargerThanTheScreenKeepsItsShapeAndEveryWindowLiesInTheWorkArea)
+{
+    folder.write("config.json", R"({"init_cfg": {"width": 12000, "height": 6000}, "simulator_screen_size": [
+        {"title": "huge", "width": 12000, "height": 6000}, {"title": "small", "width": 600, "height": 300}]})");
+    openWindow();
+    GLView* view = director->getOpenGLView();
+    view->setDesignResolutionSize(100, 100, ResolutionPolicy::Stretch);
+    lua(R"(
+        local scene, touches = cc.Scene:create(), cc.EventListenerTouchOneByOne:create()
+        touches:onTouchBegan(function(x, y) touched = ('%.0f %.0f'):format(x, y) end)
+        scene:getEventDispatcher():addEventListenerWithSceneGraphPriority(touches, scene)
+        cc.Director:getInstance():runWithScene(scene))");
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+
+    const std::tuple<int, Size, std::string> steps[] = {
+        {0, {12000, 6000}, " huge &Landscape &Actual(100%)"},
+        {32775, {6000, 12000}, " huge &Portrait &Actual(100%)"},
+        {32786, {6000, 12000}, " huge &Portrait Zoom Out(75%)"},
+        {30002, {300, 600}, "225x450 small &Portrait Zoom Out(75%)"},
+    };
+    for (const auto& [command, size, marks] : steps) {
+        SCOPED_TRACE(marks);
+        choose(command);
+        frame();
+        EXPECT_THAT(state(), testing::EndsWith(marks));
+        EXPECT_EQ(view->getFrameSize(), size);
+        const auto [width, height] = clientSize(window);
+        EXPECT_NEAR(width, height * size.width / size.height, 1);
+        RECT outer, both;
+        GetWindowRect(window, &outer);
+        UnionRect(&both, &outer, &work);
+        EXPECT_TRUE(EqualRect(&both, &work));
+        const bool fills = outer.right - outer.left == work.right - work.left ||
+                           outer.bottom - outer.top == work.bottom - work.top;
+        EXPECT_EQ(fills, size.height > 600) << "no smaller than it must be";
+
+        click(width / 4, height / 4);
+        EXPECT_EQ(eval("touched"), "25 75");
+        lua("touched = nil");
+        SetWindowPos(window, nullptr, work.right - 50, work.bottom - 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+}
+
 TEST_F(Simulator, AboutOpensAndClosesAndExitAsksToClose)
 {
     openWindow();
