@@ -19,6 +19,7 @@ namespace {
 constexpr int viewPopupIndex = 1;
 constexpr int controlPopupIndex = 2;
 constexpr int exitCodeRestart = -1;
+constexpr DWORD longestStartUpMilliseconds = 5000;
 
 struct ZoomStep {
     int command;
@@ -37,8 +38,11 @@ WNDPROC previousWindowProc = nullptr;
 struct Successor {
     ~Successor()
     {
-        if (process.hThread)
-            ResumeThread(process.hThread);
+        if (!process.hThread)
+            return;
+        ResumeThread(process.hThread);
+        // It attaches to our console for its log, which it can do only while this process exists.
+        WaitForInputIdle(process.hProcess, longestStartUpMilliseconds);
     }
 
     PROCESS_INFORMATION process = {};
@@ -174,6 +178,7 @@ void restartSimulator()
                         NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr, nullptr, &startup,
                         &successor.process))
         return;
+    DestroyWindow(windowHandle()); // Or it would stay, frozen, while the successor starts up.
     // Unlike a bare ExitProcess, this stops the servers first. A thread that is killed could be writing a
     // file, and Wine may keep the port of one that is killed inside `select`.
     std::exit(exitCodeRestart);

@@ -29,6 +29,7 @@ TEST(Process, F5LeavesASuccessorWithTheSameCommandLineBothPortsAndTheStore)
     setKey(host.window(), VK_F5, true);
     setKey(host.window(), VK_F5, false);
     EXPECT_EQ(host.exitCode(), -1);
+    EXPECT_TRUE(host.hasAnyWindow()) << "the first process stays until its successor has started up";
 
     Client console = host.connect();
     EXPECT_NE(host.successorId(), 0u);

@@ -47,12 +47,12 @@ std::string titleOf(HWND window)
     return engine::toUtf8(title);
 }
 
-HWND findWindowOf(DWORD processId, const wchar_t* className)
+HWND findWindowOf(DWORD processId, const wchar_t* className, bool evenHidden)
 {
     for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, className, nullptr));) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner == processId && IsWindowVisible(window))
+        if (owner == processId && (evenHidden || IsWindowVisible(window)))
             return window;
     }
     return nullptr;

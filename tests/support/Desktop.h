@@ -17,8 +17,8 @@ std::uint32_t pixelAt(HWND window, int x, int y);
 SIZE clientSize(HWND window);
 std::string titleOf(HWND window);
 
-/// A visible top-level window of the process, or null.
-HWND findWindowOf(DWORD processId, const wchar_t* className = nullptr);
+/// A top-level window of the process, or null.
+HWND findWindowOf(DWORD processId, const wchar_t* className = nullptr, bool evenHidden = false);
 inline constexpr wchar_t dialogClass[] = L"#32770";
 
 void moveMouse(HWND window, int x, int y);

@@ -121,6 +121,12 @@ DWORD HostProcess::successorId() const
     return 0;
 }
 
+bool HostProcess::hasAnyWindow() const
+{
+    return std::ranges::any_of(processesIn(_job),
+                               [](DWORD process) { return findWindowOf(process, nullptr, true); });
+}
+
 size_t HostProcess::memoryInUse() const
 {
     return memoryOf(_process.hProcess).WorkingSetSize;

@@ -32,6 +32,8 @@ public:
     void kill();
     /// A process that this one started and that is still running, or 0.
     DWORD successorId() const;
+    /// Whether this process or one that it started has a window right now, even a hidden one.
+    bool hasAnyWindow() const;
 
     /// Standard output and error so far.
     std::string output() const { return _logFolder.read("log"); }
