@@ -139,8 +139,13 @@ void Debugger::refuseRequests()
     std::unique_lock lock(_mutex);
     const std::deque<Request> requests = std::exchange(_requests, {});
     lock.unlock();
-    for (const Request& request : requests)
-        console().answer(request.socket, notStopped);
+    for (const Request& request : requests) {
+        // A step off the end of a script waits for the next line that runs, until "continue" calls it off.
+        State stepping = State::Stepping;
+        const bool endsStep =
+            request.order == Order::Continue && _state.compare_exchange_strong(stepping, State::Running);
+        console().answer(request.socket, endsStep ? "" : notStopped);
+    }
 }
 
 /// The arguments are `cfg` and `root`.
@@ -170,7 +175,7 @@ void Debugger::hook(lua_State* L, lua_Debug* event)
 {
     Debugger* debugger = getInstance();
     if (event->event == LUA_HOOKCALL)
-        debugger->forgetLinesLeft(L);
+        debugger->noteCall(L);
     else if (!debugger->_closing && debugger->shouldStop(L, event))
         debugger->stop(L, event);
     // On every line until the script has unwound, however many errors it catches.
@@ -204,11 +209,19 @@ void Debugger::noteLinesUnderWay(lua_State* L)
 }
 
 /// A function begins, so whatever ran at its depth or below is over, even if an error ended it unseen.
-void Debugger::forgetLinesLeft(lua_State* L)
+/// The innermost line that remains is in a call, and those further out were before.
+void Debugger::noteCall(lua_State* L)
 {
-    std::erase_if(_linesUnderWay, [&](const LineUnderWay& underWay) {
-        return underWay.thread == L && !isDeeperThan(L, underWay.depth);
-    });
+    for (size_t i = _linesUnderWay.size(); i-- > 0;) {
+        LineUnderWay& underWay = _linesUnderWay[i];
+        if (underWay.thread != L)
+            continue;
+        if (isDeeperThan(L, underWay.depth)) {
+            underWay.inCall = true;
+            return;
+        }
+        _linesUnderWay.erase(_linesUnderWay.begin() + i);
+    }
 }
 
 /// LuaJIT reports a line again when a call on it returns, which must not count as reaching it anew.
@@ -218,10 +231,8 @@ bool Debugger::isReturnToLine(lua_State* L, int line)
         LineUnderWay& underWay = _linesUnderWay[i];
         if (underWay.thread != L)
             continue;
-        if (isDeeperThan(L, underWay.depth)) {
-            underWay.inCall = true;
+        if (isDeeperThan(L, underWay.depth))
             return false;
-        }
         if (std::exchange(underWay.inCall, false) && underWay.line == line &&
             isDeeperThan(L, underWay.depth - 1))
             return true;

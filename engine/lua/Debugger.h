@@ -54,7 +54,7 @@ private:
     static void hook(lua_State* L, lua_Debug* event);
     bool shouldStop(lua_State* L, lua_Debug* event);
     void noteLinesUnderWay(lua_State* L);
-    void forgetLinesLeft(lua_State* L);
+    void noteCall(lua_State* L);
     bool isReturnToLine(lua_State* L, int line);
     bool hasFinishedStep(lua_State* L) const;
     void stop(lua_State* L, lua_Debug* event);

@@ -120,6 +120,42 @@ TEST_F(Debugger, StopsOnceForEachRoundOfALoopAndEachLevelOfARecursion)
         ASSERT_EQ(stopAfter("continue"), line);
 }
 
+TEST_F(Debugger, CallsOfBuiltInAndEngineFunctionsAddNoStops)
+{
+    const std::string script = R"(
+        local x = math.floor(1.5) + math.floor(2.5)
+        cc.Node:create():setPosition(x, tonumber('1'))
+        for i = 1, 3 do x = x + math.abs(i) end
+        for _, text in ipairs({'a', 'b'}) do
+            x = text:gsub('.', string.upper) .. tostring(pcall(error))
+        end
+        local resume = coroutine.wrap(function()
+            x = coroutine.yield() + 1
+        end)
+        resume() resume(1)
+        done = true)";
+    startAndStopAt(1, script);
+    for (const int line : {2, 3, 3, 3, 4, 5, 4, 5, 4, 7, 9, 7, 10, 11})
+        ASSERT_EQ(stopAfter("next"), line);
+
+    for (const char* line : {"2", "3", "5", "8", "11"})
+        ask(std::string("break src/main.lua:") + line);
+    start(script, "nil");
+    for (const int line : {1, 2, 3, 3, 3, 5, 5, 8, 11})
+        ASSERT_EQ(stopAfter("continue"), line);
+}
+
+TEST_F(Debugger, ContinueEndsAStepThatRanOffTheEndOfTheScript)
+{
+    startAndStopAt(1, "\ndone = true");
+    ask("delete src/main.lua:1");
+    person.send("step\n");
+    client.readReply();
+    person.send("continue\n");
+    person.sendRequest(R"({"cmd":"reload","modulefiles":[]})");
+    EXPECT_THAT(person.readThrough("\x01"), Not(HasSubstr("not stopped")));
+}
+
 TEST_F(Debugger, StopsAgainAtALineThatAnErrorEnded)
 {
     startAndStopAt(3, R"(
