@@ -2,6 +2,7 @@
 
 #include "engine/base/File.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace engine {
@@ -21,6 +22,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 {
     const std::vector<std::string> copy = paths; // The argument may be our own list.
     _searchPaths.clear();
+    _distinctPaths.clear();
     purgeCachedEntries();
     for (const std::string& path : copy)
         addSearchPath(path);
@@ -31,6 +33,8 @@ void FileUtils::addSearchPath(const std::string& path)
     std::string folder = isAbsolutePath(path) ? path : absolutePath(path);
     if (!folder.ends_with('/'))
         folder += '/';
+    if (std::ranges::find(_distinctPaths, folder) == _distinctPaths.end())
+        _distinctPaths.push_back(folder);
     _searchPaths.push_back(std::move(folder));
 }
 
@@ -45,7 +49,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name)
             return known->second;
         _fullPaths.erase(known);
     }
-    for (const std::string& folder : _searchPaths) {
+    for (const std::string& folder : _distinctPaths) {
         if (isRegularFile(folder + name))
             return _fullPaths[name] = folder + name;
     }

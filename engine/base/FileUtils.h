@@ -38,6 +38,8 @@ private:
     FileUtils();
 
     std::vector<std::string> _searchPaths;
+    /// What a lookup tries: an entry script adds its folders again at every reload.
+    std::vector<std::string> _distinctPaths;
     std::unordered_map<std::string, std::string> _fullPaths;
 };
 
