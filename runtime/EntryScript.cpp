@@ -1,6 +1,7 @@
 #include "runtime/EntryScript.h"
 
 #include "app/LaunchConfig.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/lua/LuaEngine.h"
 
@@ -18,5 +19,7 @@ void runEntryScript(std::string debugText)
     if (!debugText.empty())
         lua->executeString(debugText);
     engine::log("debug args = %s", debugText.c_str());
+    // A push may have brought a file that comes first.
+    engine::FileUtils::getInstance()->purgeCachedEntries();
     lua->executeScriptFile(LaunchConfig::getInstance()->getEntryScript());
 }

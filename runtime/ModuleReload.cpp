@@ -26,5 +26,6 @@ bool reloadModule(const std::string& moduleName)
     scheduler->unscheduleAll(Scheduler::lowestPriority);
     scheduler->scheduleUpdate(director->getActionManager(), Scheduler::lowestPriority, false);
 
-    return LuaEngine::getInstance()->reload(name.c_str()) == 0;
+    // The engine would read a name only up to a zero byte, and reload another module.
+    return name.find('\0') == name.npos && LuaEngine::getInstance()->reload(name.c_str()) == 0;
 }

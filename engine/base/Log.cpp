@@ -5,6 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -21,7 +22,7 @@ std::string formatLine(const char* format, va_list arguments)
 
     std::string line(std::max(length, 0) + 1, '\0');
     std::vsnprintf(line.data(), line.size(), format, arguments);
-    line.back() = '\n';
+    line.pop_back();
     return line;
 }
 
@@ -36,9 +37,15 @@ void log(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    const std::string line = formatLine(format, arguments);
+    logText(formatLine(format, arguments));
     va_end(arguments);
-    const std::wstring wide = toWide(line);
+}
+
+void logText(std::string line)
+{
+    line += '\n';
+    std::wstring wide = toWide(line);
+    std::ranges::replace(wide, L'\0', L' '); // The debug output would end there.
 
     // Never destroyed, because static destructors log too.
     static auto& mutex = *new std::mutex;

@@ -52,7 +52,7 @@ int printToLog(lua_State* L)
         luaL_addvalue(&line);
     }
     luaL_pushresult(&line);
-    log("%s", lua_tostring(L, -1));
+    logText({lua_tostring(L, -1), lua_objlen(L, -1)});
     return 0;
 }
 
@@ -168,11 +168,13 @@ int LuaEngine::reload(const char* moduleName)
             popToLoaded(L, spelling);
         }
 
+        _modules.setDetour({{*name, moduleName}}); // By now that name may lead to another file.
         succeeded = runProtected([&](lua_State* L) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, _require);
             lua_pushstring(L, name->c_str());
             lua_call(L, 1, 0);
         });
+        _modules.setDetour(std::nullopt);
 
         // Now, or the next reload would forget the values that are put back below.
         _modules.forgetFailedModules(L);

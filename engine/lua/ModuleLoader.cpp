@@ -26,14 +26,17 @@ std::string usualFileName(const std::string& name)
     return stem.append(ending);
 }
 
-/// Empty when there is none. The second try is for paths that have dots of their own.
+/// Empty when there is none. A path may have dots of its own: one with the ending is tried as it stands
+/// first, one without it last.
 std::string findFile(const std::string& name)
 {
     FileUtils* files = FileUtils::getInstance();
-    // With slashes for its dots, "./a" would be a network path.
-    std::string path = name.starts_with('.') ? "" : files->fullPathForFilename(usualFileName(name));
-    if (path.empty())
-        path = files->fullPathForFilename(withoutEnding(name).append(ending));
+    const bool hasEnding = name.ends_with(ending);
+    std::string path = hasEnding ? files->fullPathForFilename(name) : "";
+    if (path.empty() && !name.starts_with('.')) // With slashes for its dots, "./a" would be a network path.
+        path = files->fullPathForFilename(usualFileName(name));
+    if (path.empty() && !hasEnding)
+        path = files->fullPathForFilename(std::string(name).append(ending));
     return path.empty() ? path : absolutePath(path);
 }
 
@@ -63,10 +66,11 @@ std::vector<std::string> ModuleLoader::findSpellings(const std::string& name) co
 {
     const std::string file = findFile(name);
     const std::string usual = usualFileName(name);
+    const auto isTheFile = [&](const std::string& path) { return _stricmp(path.c_str(), file.c_str()) == 0; };
     std::vector<std::string> spellings = {name};
     for (const auto& [other, otherFile] : _files) {
         if (other != name &&
-            (_stricmp(otherFile.c_str(), file.c_str()) == 0 || usualFileName(other) == usual))
+            (isTheFile(otherFile) || (usualFileName(other) == usual && isTheFile(findFile(other)))))
             spellings.push_back(other);
     }
     return spellings;
@@ -104,7 +108,7 @@ int ModuleLoader::searchForRequire(lua_State* L)
 /// Pushes one value: the function that runs the module, or a text for `require` to report.
 ModuleLoader::Search ModuleLoader::search(lua_State* L, const std::string& name)
 {
-    const std::string file = findFile(name);
+    const std::string file = findFile(_detour && _detour->name == name ? _detour->target : name);
     if (file.empty()) {
         lua_pushfstring(L, "\n\tno file '%s' in the search paths", usualFileName(name).c_str());
         return Search::Missing;

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ public:
     /// Every name, `name` among them, under which `package.loaded` may hold that module.
     std::vector<std::string> findSpellings(const std::string& name) const;
 
+    /// Makes `require` of `name` load the file that `target` leads to.
+    struct Detour {
+        std::string name;
+        std::string target;
+    };
+    void setDetour(std::optional<Detour> detour) { _detour = std::move(detour); }
+
     /// Lua refuses to require a module again once it has raised an error. This lifts that.
     void forgetFailedModules(lua_State* L);
 
@@ -34,6 +42,7 @@ private:
 
     std::map<std::string, std::string> _files; ///< By the names that were required.
     std::set<std::string> _unfinished;
+    std::optional<Detour> _detour;
 };
 
 } // namespace engine

@@ -40,6 +40,7 @@ TEST_F(Lua, ErrorsAreLoggedWithPlaceAndTracebackAndLeaveTheStackBalanced)
                 HasSubstr("bad.lua:4: in main chunk"));
     EXPECT_THAT(logOf([&] { EXPECT_NE(scripts->executeScriptFile("none.lua"), 0); }), HasSubstr("none.lua"));
     EXPECT_EQ(logOf([&] { lua("print(1, nil, 'ä') return 1, 2"); }), "1\tnil\tä\n");
+    EXPECT_EQ(logOf([&] { lua("print('a\\0b', 'tail')"); }), std::string("a") + '\0' + "b\ttail\n");
     EXPECT_EQ(lua_gettop(scripts->getLuaState()), 0);
 }
 

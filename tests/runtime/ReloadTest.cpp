@@ -1,5 +1,6 @@
 #include "engine/base/FileUtils.h"
 #include "engine/lua/LuaEngine.h"
+#include "runtime/EntryScript.h"
 #include "runtime/LuaOverrides.h"
 #include "runtime/ModuleReload.h"
 #include "tests/support/WindowTest.h"
@@ -21,6 +22,44 @@ TEST_F(Reload, EverySpellingIsOneModule)
     }
     EXPECT_EQ(eval("package.loaded['src/a.lua']"), "nil")
         << "no stale value under a name that only a reload used";
+}
+
+TEST_F(Reload, RunsTheFileThatItNames)
+{
+    FileUtils::getInstance()->addSearchPath(folder.path("src"));
+    folder.write("src/b.lua", "return 'old'");
+    folder.write("c/d.lua", "return 'old'");
+    lua("require('b') require('c.d')");
+    for (const std::string name : {"b.lua", "src/b.lua", "c.d.lua", "c/d.lua"})
+        folder.write(name, "ran = '" + name + "' return ran");
+
+    // The file, and then the values of the two modules.
+    const std::pair<std::string, std::string> cases[] = {{"src/b.lua", "src/b.lua old"},
+                                                         {"b.lua", "b.lua old"},
+                                                         {"src/b.lua", "b.lua old"},
+                                                         {"c.d.lua", "b.lua old"},
+                                                         {"c/d.lua", "b.lua c/d.lua"}};
+    for (const auto& [name, values] : cases) {
+        EXPECT_TRUE(reloadModule(name));
+        EXPECT_EQ(eval("ran"), name);
+        EXPECT_EQ(eval("require('b') .. ' ' .. require('c.d')"), values) << name;
+    }
+    EXPECT_FALSE(reloadModule(std::string("b.lua") + '\0' + "x"));
+    EXPECT_EQ(eval("ran"), "c/d.lua");
+}
+
+TEST_F(Reload, AStartAndAReloadBothLookTheirFileUpAfresh)
+{
+    FileUtils::getInstance()->addSearchPath(folder.path("later"));
+    const std::function<void()> ways[] = {[] { runEntryScript(""); }, [] { reloadModule(""); }};
+    for (const auto& run : ways) {
+        std::filesystem::remove(folder.path("src/main.lua"));
+        for (const std::string name : {"later/src/main.lua", "src/main.lua"}) {
+            folder.write(name, "ran = '" + name + "'");
+            run();
+            EXPECT_EQ(eval("ran"), name);
+        }
+    }
 }
 
 TEST_F(Reload, AFailureKeepsThePreviousValueAndTheMendedFileLoads)
@@ -76,11 +115,9 @@ TEST_F(SearchPathOverride, ResolvesAgainstTheRootAndTreatsMistakesByKind)
     lua("files = cc.FileUtils:getInstance()");
     const std::vector<std::string>& paths = FileUtils::getInstance()->getSearchPaths();
 
-    const std::pair<std::string, std::string> added[] = {{"'src'", folder.path("src/")},
-                                                         {"'C:/assets'", "C:/assets/"},
-                                                         {"'/x'", folder.path("/x/")},
-                                                         {"12", folder.path("12/")},
-                                                         {"nil", folder.path()}};
+    const std::pair<std::string, std::string> added[] = {
+        {"'src'", folder.path("src/")}, {"'C:/assets'", "C:/assets/"}, {"'/x'", folder.path("/x/")},
+        {"12", folder.path("12/")},     {"nil", folder.path()},        {"'src'", folder.path("src/")}};
     for (const auto& [argument, path] : added) {
         lua("files:addSearchPath(" + argument + ")");
         EXPECT_EQ(paths.back(), path);
