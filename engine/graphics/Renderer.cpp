@@ -10,6 +10,7 @@ void Renderer::beginFrame()
 {
     _drawCalls = _quads = 0;
     glClearColor(0, 0, 0, 1);
+    glDisable(GL_SCISSOR_TEST); // The bars are cleared too.
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -22,8 +23,12 @@ void Renderer::beginFrame()
 void Renderer::setView(const Rect& viewport, const Rect& world)
 {
     flush();
-    glViewport(std::lround(viewport.origin.x), std::lround(viewport.origin.y),
-               std::lround(viewport.size.width), std::lround(viewport.size.height));
+    const GLint x = std::lround(viewport.origin.x), y = std::lround(viewport.origin.y);
+    const GLsizei width = std::lround(viewport.size.width), height = std::lround(viewport.size.height);
+    glViewport(x, y, width, height);
+    // Some drivers do not clip to the viewport, and a large sprite would paint over the bars.
+    glScissor(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(world.origin.x, world.maxX(), world.origin.y, world.maxY(), -1, 1);
