@@ -1,3 +1,4 @@
+#include "app/AppDelegate.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "tests/support/WindowTest.h"
 
@@ -35,6 +36,12 @@ TEST_F(Music, PlaysPausesResumesAndEnds)
     audio->pauseBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+
+    AppDelegate application;
+    application.onEnterBackground();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    application.onEnterForeground();
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 
     writeSilence("my müsic/long.wav", 10); // The game's own file is free for a push.
