@@ -165,6 +165,43 @@ void measureFrames()
     report("a frame with 1,000 moving sprites", times, frameMilliseconds, 1.01);
 }
 
+/// Work that could grow with the number of reloads, or with the depth of a stack.
+void measureScripts()
+{
+    TempFolder folder;
+    folder.write("src/main.lua", R"(local function dive(depth)
+            if depth == 0 then
+                return 0
+            end
+            return dive(depth - 1) + math.abs(1)
+        end
+        dive(4000))");
+    folder.write("paths.lua", "for i = 1, 20 do cc.FileUtils:getInstance():addSearchPath('src') end");
+    folder.write("find.lua", "for i = 1, 20 do cc.FileUtils:getInstance():isFileExist('none') end");
+    HostProcess host(folder.path());
+    Client console = host.connect();
+    const auto reload = [&](const std::string& name, int times) {
+        std::vector<double> each;
+        for (int i = 0; i < times; ++i)
+            each.push_back(millisecondsOf(
+                [&] { console.request(R"({"cmd":"reload","modulefiles":[")" + name + "\"]}"); }));
+        return each;
+    };
+    const double fresh = median(reload("find", rounds));
+    reload("paths", 50);
+    report("lookups after 1,000 repeated paths", reload("find", rounds), fresh, 1.5);
+
+    constexpr double tolerableMilliseconds = 1000;
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        console.sendRequest(R"({"cmd":"start-logic","debugcfg":"{breakpoints = {'src/main.lua:3'}}"})");
+        console.readThrough("src/main.lua:3\n");
+        console.send("continue\n");
+        times.push_back(millisecondsOf([&] { console.readReply(); }));
+    }
+    report("continue from a depth of 4,000", times, tolerableMilliseconds, 1);
+}
+
 } // namespace
 
 int main()
@@ -175,6 +212,7 @@ try {
     measurePushes();
     measureStart();
     measureFrames();
+    measureScripts();
     return allMet ? 0 : 1;
 } catch (const std::exception& error) {
     std::printf("The benchmark failed: %s\n", error.what());
